@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -77,6 +79,41 @@ TEST_F(Refresh, ShowsTheSortedListAndSavesTheSettings) {
     EXPECT_TRUE(form->TorrentList->isEnabled());
     EXPECT_EQ(form->LogP->text(), u"Всего торрентов: на сервере - 2, в поиске - 0"_s);
     EXPECT_TRUE(settingsBytes().contains(("\"Server\":\"" + server.baseUrl() + "\"").c_str()));
+}
+
+// "Server" may carry a user name and password: they reach the server, the settings file keeps
+// them for its owner only, and no message, caption or status text shows the password.
+TEST_F(Refresh, APasswordInTheAddressIsSentButNeverShown) {
+    const QString address = u"http://user:secret@127.0.0.1:"_s + QString::number(server.port());
+    form.reset();
+    writeSettings(address, u"0"_s, toQ(service.baseUrl()));
+    ASSERT_TRUE(makeWindow().FormCreate());
+    ASSERT_EQ(form->TorrentList->count(), 2);
+    bool authorised = false;
+    for (const auto& request : server.requests()) {
+        authorised =
+            authorised || request.dump().find("Basic dXNlcjpzZWNyZXQ=") != std::string::npos;
+    }
+    EXPECT_TRUE(authorised);
+    EXPECT_TRUE(settingsBytes().contains(address.toUtf8()));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(appDir() + u"app.json"_s).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    server.stop();
+    form->ConnectButtonClick();
+    form->message(u"Нет ответа от "_s + address + u"/torrent/list"_s, address,
+                  MessageIcon::Warning);
+    ASSERT_FALSE(messages->calls.empty());
+    for (const auto& call : messages->calls) {
+        EXPECT_FALSE(call.text.contains(u"secret"_s)) << call.text.toStdString();
+        EXPECT_FALSE(call.title.contains(u"secret"_s)) << call.title.toStdString();
+    }
+    EXPECT_EQ(messages->calls.back().title,
+              u"http://user:***@127.0.0.1:"_s + QString::number(server.port()));
+    for (const QString& shown : {form->status->text(), form->LogP->text(), form->windowTitle()}) {
+        EXPECT_FALSE(shown.contains(u"secret"_s)) << shown.toStdString();
+    }
 }
 
 TEST_F(Refresh, ListRequestIsAnHttp10PostWithAnEmptyBody) {

@@ -1,4 +1,6 @@
+#include "app/settings/password_mask.h"
 #include "app/settings/settings_text.h"
+#include "platform/text/text_codec.h"
 
 #include "build_config.h"
 
@@ -185,5 +187,51 @@ INSTANTIATE_TEST_SUITE_P(Table, NotASettingsFile,
                                            "[{\"Server\":\"x\"}", "[{\"Server\":\"x\"}]junk",
                                            "[{\"Player\":{\"a\":1}}]", "[{\"Tor\":[\"1\"]}]",
                                            "[{\"Server\":\"a\"\"b\"}]"));
+
+// Values that begin with U+FEFF (as UTF-16 bytes FE FF FE FF ... read) are saved and read back
+// unchanged.
+TEST(SettingsSave, ValuesBeginningWithAByteOrderMarkCharacterRoundTrip) {
+    const QString odd = QStringLiteral("\uFEFF\uFEFF");
+    const Settings s = loaded(u"[{\"Server\":\"" + odd + u"\",\"Tor\":\"" + odd + u"\"}]");
+    EXPECT_EQ(s.server, odd);
+    EXPECT_EQ(s.serviceBaseUrl, odd);
+    const QString text = settingsText(saveValuesFor(s, kCaption, false, s.server));
+    const Settings back = loaded(qb::platform::decodeText(qb::platform::encodeLegacy(text)));
+    EXPECT_EQ(back.server, odd);
+    EXPECT_EQ(back.serviceBaseUrl, odd);
+}
+
+struct MaskCase {
+    const char* text;
+    const char* shown;
+};
+
+class PasswordMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(PasswordMask, HidesThePasswordOfEveryAddressAndNothingElse) {
+    const QString shown = qb::app::withoutPasswords(q(GetParam().text));
+    EXPECT_EQ(shown, q(GetParam().shown));
+    EXPECT_FALSE(shown.contains(u"secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasswordMask,
+    ::testing::Values(
+        MaskCase{"http://user:secret@host:8090", "http://user:***@host:8090"},
+        MaskCase{"user:secret@127.0.0.1:8090", "user:***@127.0.0.1:8090"},
+        MaskCase{"https://:secret@host/torrent/list", "https://:***@host/torrent/list"},
+        // A password typed with ":" or "@" in it is hidden whole, up to the host.
+        MaskCase{"http://user:se:cr@et@host:8090/x", "http://user:***@host:8090/x"},
+        MaskCase{"Нет ответа от http://u:secret@h:1/echo (http://u2:secret2@h2)",
+                 "Нет ответа от http://u:***@h:1/echo (http://u2:***@h2)"},
+        MaskCase{"Сервер \"http://user:secret@host\"", "Сервер \"http://user:***@host\""},
+        MaskCase{"link=http://user:secret@host", "link=http://user:***@host"},
+        // Addresses without a password and ordinary texts stay as they are.
+        MaskCase{"http://user@host:8090", "http://user@host:8090"},
+        MaskCase{"http://127.0.0.1:8090/torrent/list", "http://127.0.0.1:8090/torrent/list"},
+        MaskCase{"Error: (12029) A connection with the server could not be established",
+                 "Error: (12029) A connection with the server could not be established"},
+        MaskCase{"Время: 12:30, почта a@b.example", "Время: 12:30, почта a@b.example"},
+        MaskCase{"", ""}));
 
 } // namespace
