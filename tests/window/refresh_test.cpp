@@ -2,6 +2,8 @@
 // TorrServer.
 #include "window_fixture.h"
 
+#include "app/app_core.h"
+#include "connection/connection.h"
 #include "service_standin.h"
 #include "standin_fixture.h"
 
@@ -41,7 +43,7 @@ protected:
         ASSERT_FALSE(server.addMagnet(kMagnetA).empty());
         ASSERT_FALSE(server.addMagnet(kMagnetB).empty());
         writeSettings(toQ(server.baseUrl()), u"0"_s, toQ(service.baseUrl()));
-        ASSERT_TRUE(makeWindow().FormCreate());
+        ASSERT_TRUE(makeWindow().core().FormCreate());
         server.clearRequests();
     }
 
@@ -55,7 +57,7 @@ protected:
 
     void selectRow(int row) {
         form->TorrentList->setCurrentRow(row);
-        form->TorrentListClick();
+        form->connection().TorrentListClick();
     }
 
     int rowOfName(const QString& name) const {
@@ -91,7 +93,7 @@ TEST_F(Refresh, APasswordInTheAddressIsSentButNeverShown) {
     const QString address = u"http://user:secret@127.0.0.1:"_s + QString::number(server.port());
     form.reset();
     writeSettings(address, u"0"_s, toQ(service.baseUrl()));
-    ASSERT_TRUE(makeWindow().FormCreate());
+    ASSERT_TRUE(makeWindow().core().FormCreate());
     ASSERT_EQ(form->TorrentList->count(), 2);
     bool authorised = false;
     for (const auto& request : server.requests()) {
@@ -105,7 +107,7 @@ TEST_F(Refresh, APasswordInTheAddressIsSentButNeverShown) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     server.stop();
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     form->message(u"Нет ответа от "_s + address + u"/torrent/list"_s, address,
                   MessageIcon::Warning);
     ASSERT_FALSE(messages->calls.empty());
@@ -121,7 +123,7 @@ TEST_F(Refresh, APasswordInTheAddressIsSentButNeverShown) {
 }
 
 TEST_F(Refresh, ListRequestIsAnHttp10PostWithAnEmptyBody) {
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     bool seen = false;
     for (const auto& request : server.requests()) {
         if (request["path"] == "/torrent/list") {
@@ -136,7 +138,7 @@ TEST_F(Refresh, ListRequestIsAnHttp10PostWithAnEmptyBody) {
 
 TEST_F(Refresh, EmptyAddressAsksForOne) {
     form->SrvAdress->clear();
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     ASSERT_FALSE(messages->calls.empty());
     EXPECT_EQ(messages->calls.back().text, u"Необходимо указать адрес сервера"_s);
     EXPECT_EQ(messages->calls.back().title, u"Ошибка"_s);
@@ -157,17 +159,17 @@ class RefreshFailure : public Refresh, public ::testing::WithParamInterface<Outc
 
 TEST_P(RefreshFailure, LeavesTheWindowAsTheOutcomeSays) {
     const Outcome& outcome = GetParam();
-    const size_t before = form->ServerList.size();
+    const size_t before = form->connection().entries().size();
     ASSERT_TRUE(server.setFaults(outcome.fault));
     messages->calls.clear();
 
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
 
     EXPECT_EQ(form->TorrentList->count(), 0);
     EXPECT_EQ(form->status->text(), QString::fromUtf16(outcome.status));
     EXPECT_EQ(form->TorrentList->isEnabled(), outcome.listEnabled);
     EXPECT_TRUE(form->ConnectButton->isEnabled());
-    EXPECT_EQ(form->ServerList.size(), outcome.listKept ? before : 0u);
+    EXPECT_EQ(form->connection().entries().size(), outcome.listKept ? before : 0u);
     if (outcome.message == nullptr) {
         EXPECT_TRUE(messages->calls.empty());
         EXPECT_FALSE(form->SettingBut->isEnabled());
@@ -210,9 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RefreshFailure,
 
 TEST_F(Refresh, RefusedConnectionEmptiesTheRowsButKeepsTheList) {
     server.stop();
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     EXPECT_EQ(form->TorrentList->count(), 0);
-    EXPECT_EQ(form->ServerList.size(), 2u);
+    EXPECT_EQ(form->connection().entries().size(), 2u);
     EXPECT_EQ(form->status->text(), u"Сервер не отвечает"_s);
     EXPECT_EQ(form->status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
@@ -227,12 +229,12 @@ class AliveCheck : public Refresh, public ::testing::WithParamInterface<Echo> {}
 
 TEST_P(AliveCheck, EndsTheConnectionOnlyForAnUnreachableServer) {
     ASSERT_TRUE(server.setFaults(GetParam().fault));
-    form->Timer1Timer();
+    form->connection().Timer1Timer();
     EXPECT_EQ(form->status->text(),
               GetParam().unreachable ? u"Сервер не отвечает"_s : u"Сервер ОК"_s);
     EXPECT_EQ(form->TorrentList->count(), GetParam().unreachable ? 0 : 2);
     EXPECT_EQ(form->Timer1->isActive(), !GetParam().unreachable);
-    EXPECT_EQ(form->ServerList.size(), 2u);
+    EXPECT_EQ(form->connection().entries().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Refresh, AliveCheckOfAStoppedServerEmptiesTheList) {
     server.stop();
-    form->Timer1Timer();
+    form->connection().Timer1Timer();
     EXPECT_EQ(form->status->text(), u"Сервер не отвечает"_s);
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_FALSE(form->SettingBut->isEnabled());
@@ -257,13 +259,13 @@ TEST_F(Refresh, RemovingAMarkedTorrentDropsItsUpdateRow) {
     const QString hash = u"2222222222222222222222222222222222222222"_s;
     form->UpdateList1->addItems(
         {u"Other^3333"_s, u"id_1A2B3^"_s + hash, u"id_1A2B3 again^"_s + hash});
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     const int row = rowOfName(u"[update] "_s);
     ASSERT_GE(row, 0) << rows().join(u'\n').toStdString();
     form->TorrentList->setCurrentRow(row);
     server.clearRequests();
 
-    form->mDelClick();
+    form->connection().mDelClick();
 
     EXPECT_EQ(form->UpdateList1->count(), 2);
     EXPECT_EQ(form->UpdateList1->item(1)->text(), u"id_1A2B3 again^"_s + hash);
@@ -290,7 +292,7 @@ TEST_F(Refresh, ClosingTheWindowEndsARefreshThatWaitsForASlowServer) {
         }
     });
     closer.start(20);
-    form->ConnectButtonClick();
+    form->connection().ConnectButtonClick();
     closer.stop();
     // The request ended as a failure instead of waiting out the server's two minutes.
     EXPECT_EQ(form->status->text(), u"Сервер не отвечает"_s);
@@ -300,7 +302,7 @@ TEST_F(Refresh, ClosingTheWindowEndsARefreshThatWaitsForASlowServer) {
 TEST_F(Refresh, RemovalWithoutAServerSaysSo) {
     form->TorrentList->setCurrentRow(0);
     server.stop();
-    form->mDelClick();
+    form->connection().mDelClick();
     ASSERT_FALSE(messages->calls.empty());
     EXPECT_EQ(messages->calls.back().text, u"Ой-ой!\rЧто-то пошло не так!"_s);
     EXPECT_EQ(messages->calls.back().title, u"Инфо"_s);
@@ -308,9 +310,9 @@ TEST_F(Refresh, RemovalWithoutAServerSaysSo) {
 
 TEST_F(Refresh, ReleaseIdOfTheSelectedTorrentOpensItsTrackerPage) {
     selectRow(rowOfName(u"id_1A2B3"_s));
-    EXPECT_EQ(form->SelectedReleaseId, u"107187"_s);
+    EXPECT_EQ(form->connection().selectedReleaseId(), u"107187"_s);
     EXPECT_TRUE(form->TLopenID->isEnabled());
-    form->TLopenIDClick();
+    form->connection().TLopenIDClick();
     ASSERT_FALSE(browser->requested.empty());
     EXPECT_EQ(browser->requested.back().toString(), u"http://tracker.example/torrent/107187"_s);
 
@@ -319,9 +321,9 @@ TEST_F(Refresh, ReleaseIdOfTheSelectedTorrentOpensItsTrackerPage) {
 }
 
 TEST_F(Refresh, ServerPagesOpenInTheBrowser) {
-    form->SettingButClick();
-    form->N20Click();
-    form->N22Click();
+    form->connection().SettingButClick();
+    form->connection().N20Click();
+    form->connection().N22Click();
     const QString base = toQ(server.baseUrl());
     ASSERT_EQ(browser->requested.size(), 3u);
     EXPECT_EQ(browser->requested[0].toString(), base + u"/settings"_s);
@@ -331,7 +333,7 @@ TEST_F(Refresh, ServerPagesOpenInTheBrowser) {
 
 TEST_F(Refresh, CopiesTheMagnetOfTheSelectedTorrent) {
     form->TorrentList->setCurrentRow(rowOfName(u"Alpha"_s));
-    form->C1Click();
+    form->connection().C1Click();
     EXPECT_TRUE(clipboard->content.startsWith(
         u"magnet:?xt=urn:btih:1111111111111111111111111111111111111111"_s));
 }
@@ -344,10 +346,10 @@ struct AddressCase {
 class AddressField : public Refresh, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(AddressField, IsCleanedWhenLeft) {
-    form->SrvAdressEnter();
+    form->connection().SrvAdressEnter();
     EXPECT_FALSE(form->Timer1->isActive());
     form->SrvAdress->setText(QString::fromUtf16(GetParam().typed));
-    form->SrvAdressExit();
+    form->connection().SrvAdressExit();
     EXPECT_EQ(form->SrvAdress->text(), QString::fromUtf16(GetParam().left));
     EXPECT_TRUE(form->Timer1->isActive());
 }
@@ -360,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, AddressField,
                                            AddressCase{u"http://h:8090", u"http://h:8090"}));
 
 TEST_F(Refresh, LeavingAnEmptyAddressFieldPutsTheRememberedAddressBack) {
-    form->SrvAdressEnter();
+    form->connection().SrvAdressEnter();
     form->SrvAdress->clear();
-    form->SrvAdressExit();
+    form->connection().SrvAdressExit();
     EXPECT_EQ(form->SrvAdress->text(), toQ(server.baseUrl()));
     EXPECT_FALSE(form->Timer1->isActive());
 }
